@@ -1,0 +1,78 @@
+#pragma once
+
+// The journal: one entry per load, save, provisioning or restore of a tracker, kept so that what
+// a tracker held before anyone wrote to it can always be found and written back.
+//
+//   QString error;
+//   std::unique_ptr<Journal> journal = Journal::open(Journal::defaultLocation(), &error);
+//   if (!journal) { report(error); }                     // nothing may be sent to a tracker then
+//   JournalEntry entry = ...;                            // before/after are stored profile bytes
+//   const qint64 id = journal->record(entry, &error);    // -1 with error
+//
+// Locations: "sqlite:PATH" (a file; WAL mode so the window and several qn470 processes write at
+// once) or "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB" ("postgres://" too; a unix socket
+// folder as "?host=/run/postgresql"), where several stations of one fleet share one journal.
+// The schema is created on first use and carries a version number; a journal written by a newer
+// program is refused. Every message names the location (without its password) and the
+// database's own text.
+// One Journal is used from the thread that opened it; open one per thread or process.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qn470 {
+
+struct JournalEntry {
+    qint64 id = 0;    // given by record()
+    QDateTime time;   // UTC, to the millisecond; record() takes now when invalid
+    QString station;  // host name
+    QString port;
+    QString imei;           // B2
+    QString deviceId;       // O5
+    QString firmware;       // firmware version the tracker reported
+    QString kind;           // "load", "save", "provision", "restore"
+    QString result;         // "ok", "differs C1 C2", "failed REASON"
+    QString profileName;    // file name of the profile written; empty for a load
+    QString profileSha256;  // lower-case hex of the profile file's bytes; empty without one
+    QByteArray before;      // the stored profile of what the tracker held before; may be empty
+    QByteArray after;       // the stored profile of what it held after; may be empty
+    QStringList codesWritten;
+};
+
+struct JournalFilter {
+    QString imei;  // empty: every tracker
+    std::optional<QDateTime> since;
+};
+
+class Journal {
+public:
+    virtual ~Journal() = default;
+
+    // "sqlite:" + the journal file in the user's data folder (~/.local/share/qn470-config, the
+    // same for the window and qn470); creates the folder.
+    static QString defaultLocation();
+    // Opens (and creates, with its schema) the journal at location; nullptr and a message naming
+    // the location and the cause when that fails.
+    static std::unique_ptr<Journal> open(const QString& location, QString* error);
+
+    // Stores the entry; its id, or -1 and a message.
+    virtual qint64 record(const JournalEntry& entry, QString* error) = 0;
+    // Entries in id order, without before/after; since compares to the millisecond.
+    virtual std::vector<JournalEntry> list(const JournalFilter& filter, QString* error) = 0;
+    // One entry with before/after (an empty state is read back empty); nullopt with an empty
+    // error when there is none.
+    virtual std::optional<JournalEntry> entry(qint64 id, QString* error) = 0;
+    // The newest entry (highest id) of a tracker with a before state, with before/after;
+    // nullopt with an empty error when there is none.
+    virtual std::optional<JournalEntry> latestFor(const QString& imei, QString* error) = 0;
+    // "id,time,station,port,imei,device_id,firmware,kind,result,profile,profile_sha256,codes"
+    // and one line per entry (LF-terminated UTF-8, no states), fields quoted as CSV needs.
+    virtual QByteArray exportCsv(QString* error) = 0;
+};
+
+}  // namespace qn470
