@@ -10,6 +10,7 @@
 #include <set>
 
 #include "cli/journal_access.h"
+#include "journal/journal_text.h"
 
 namespace qn470::cli {
 namespace {
@@ -18,6 +19,7 @@ constexpr std::string_view kJournalUsage =
     "usage: qn470 journal [--journal LOCATION] list [--imei IMEI] [--since DATE]\n"
     "       qn470 journal [--journal LOCATION] show [--before OUT.pro] [--after OUT.pro] ID\n"
     "       qn470 journal [--journal LOCATION] export --csv\n"
+    "       qn470 journal [--journal LOCATION] check\n"
     "Reads the journal: one entry per load, save, provisioning or restore of a tracker.\n"
     "list prints one line per entry, the fields separated by a tab: id, time (UTC), station,\n"
     "port, IMEI, Device ID, kind, result (- for an empty field). --imei keeps one tracker's\n"
@@ -26,16 +28,23 @@ constexpr std::string_view kJournalUsage =
     "show prints every field of entry ID and the sizes of the states it holds; --before and\n"
     "--after write the profile the tracker held before and after (- for standard output; the\n"
     "fields are not printed then).\n"
-    "export --csv prints every entry as CSV, without the states.\n"
+    "export --csv prints every entry as CSV, without the states; a field a spreadsheet would\n"
+    "evaluate (starting with = + - @, a tab or a carriage return; not a plain negative number)\n"
+    "starts with an apostrophe, so it stays text.\n"
+    "check runs the database's integrity check (on PostgreSQL: reads every entry) and prints\n"
+    "\"ok\" and the number of entries, or each problem found.\n"
+    "Control characters of stored values are shown as \\xHH; the journal keeps them as they are.\n"
     "LOCATION is sqlite:PATH or postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE; without\n"
     "--journal, $QN470_JOURNAL, else the journal in ~/.local/share/qn470-config.\n"
-    "Exit status: 0 success, 2 bad input, an unknown ID or a journal that cannot be opened.\n";
+    "Exit status: 0 success, 1 check found problems, 2 bad input, an unknown ID or a journal\n"
+    "that cannot be opened or read to the end.\n";
 
 // The options each subcommand takes besides --journal; flags take no value.
 const std::map<std::string, std::set<std::string_view>, std::less<>> kSubcommandOptions = {
     {"list", {"--imei", "--since"}},
     {"show", {"--before", "--after"}},
     {"export", {"--csv"}},
+    {"check", {}},
 };
 const std::set<std::string_view> kFlags = {"--csv"};
 
@@ -102,10 +111,9 @@ QString timeText(const QDateTime& time) {
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-// One field on one line: tabs and line ends become blanks.
+// One field on one line, no control character raw: tabs separate the fields of a list.
 std::string oneLine(const QString& text) {
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    return narrow(QString(text).replace(breaks, QStringLiteral(" ")));
+    return narrow(escapeControls(text));
 }
 
 std::string column(const QString& text) {
@@ -213,6 +221,25 @@ int runShow(Journal& journal, const Options& options) {
     return kExitOk;
 }
 
+int runCheck(Journal& journal) {
+    QString error;
+    const std::optional<JournalCheck> found = journal.check(&error);
+    if (!found) {
+        return journalError(error);
+    }
+    if (found->problems.isEmpty()) {
+        std::cout << "ok: " << found->entries << (found->entries == 1 ? " entry" : " entries")
+                  << '\n';
+        return kExitOk;
+    }
+    for (const QString& problem : found->problems) {
+        std::cout << oneLine(problem) << '\n';
+    }
+    std::cerr << "qn470: the journal is damaged (" << found->problems.size()
+              << (found->problems.size() == 1 ? " problem" : " problems") << ")\n";
+    return kExitDiffers;
+}
+
 int runExport(Journal& journal) {
     QString error;
     const QByteArray csv = journal.exportCsv(&error);
@@ -239,7 +266,7 @@ int runJournal(const Arguments& args) {
         return usageError(*error);
     }
     if (options.positional.empty()) {
-        return usageError("missing subcommand (list, show or export)");
+        return usageError("missing subcommand (list, show, export or check)");
     }
     const std::string& subcommand = options.positional[0];
     const auto allowed = kSubcommandOptions.find(subcommand);
@@ -268,6 +295,9 @@ int runJournal(const Arguments& args) {
     }
     if (subcommand == "show") {
         return runShow(*journal, options);
+    }
+    if (subcommand == "check") {
+        return runCheck(*journal);
     }
     return runExport(*journal);
 }

@@ -10,12 +10,15 @@
 //   const qint64 id = journal->record(entry, &error);    // -1 with error
 //
 // Locations: "sqlite:PATH" (a file; WAL mode so the window and several qn470 processes write at
-// once) or "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB" ("postgres://" too; a unix socket
-// folder as "?host=/run/postgresql"), where several stations of one fleet share one journal.
-// The schema is created on first use and carries a version number; a journal written by a newer
-// program is refused. Every message names the location (without its password) and the
-// database's own text.
-// One Journal is used from the thread that opened it; open one per thread or process.
+// once; a file deleted or replaced under a running program fails every later call) or
+// "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB" ("postgres://" too; a unix socket folder as
+// "?host=/run/postgresql"), where several stations of one fleet share one journal. The schema is
+// created on first use and carries a version number; a journal written by a newer program is
+// refused. Every message names the location (without its password) and the database's own text. A
+// read returns every row or fails: an error after the last row read is an error, never a shorter
+// list. A dropped PostgreSQL connection is reopened by the next call. A call waits at most about a
+// second for a lock another connection holds (see journal.cpp). One Journal is used from the thread
+// that opened it; open one per thread or process.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -44,6 +47,12 @@ struct JournalEntry {
     QStringList codesWritten;
 };
 
+// What the database's own check found; no problems: intact.
+struct JournalCheck {
+    QStringList problems;
+    qint64 entries = 0;  // entries read, when intact
+};
+
 struct JournalFilter {
     QString imei;  // empty: every tracker
     std::optional<QDateTime> since;
@@ -59,6 +68,9 @@ public:
     // Opens (and creates, with its schema) the journal at location; nullptr and a message naming
     // the location and the cause when that fails.
     static std::unique_ptr<Journal> open(const QString& location, QString* error);
+    // The location as every message shows it: a password in it is "***", whatever else is wrong
+    // with the location.
+    static QString shownLocation(const QString& location);
 
     // Stores the entry; its id, or -1 and a message.
     virtual qint64 record(const JournalEntry& entry, QString* error) = 0;
@@ -74,8 +86,12 @@ public:
     // nullopt with an empty error when there is none.
     virtual std::optional<JournalEntry> latestFor(const QString& imei, QString* error) = 0;
     // "id,time,station,port,imei,device_id,firmware,kind,result,profile,profile_sha256,codes"
-    // and one line per entry (LF-terminated UTF-8, no states), fields quoted as CSV needs.
+    // and one line per entry (UTF-8, no states), each field written by config/csv_text.h.
     virtual QByteArray exportCsv(QString* error) = 0;
+    // SQLite's integrity check; on PostgreSQL, which has no such check a journal's user may run,
+    // every entry with its states read to the end and counted against count(*). nullopt with
+    // an error when the check cannot run (the connection).
+    virtual std::optional<JournalCheck> check(QString* error) = 0;
 };
 
 }  // namespace qn470

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <atomic>
 #include <thread>
 
 #include "journal/journal.h"
@@ -155,6 +157,26 @@ TEST_P(JournalStores, KeepsEveryFieldAndEveryByte) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
+// A tracker's single-byte text, bytes that are not UTF-8 and controls too, comes back exactly.
+// (PostgreSQL text holds no NUL, so the bytes start at 1.)
+TEST_P(JournalStores, KeepsATrackersSingleByteTextExactly) {
+    QByteArray bytes;
+    for (int i = 1; i < 256; ++i) {
+        bytes += char(i);
+    }
+    JournalEntry e = makeEntry(QString::fromLatin1(bytes), kT0);
+    e.deviceId = QString::fromLatin1(
+        "\x9b"
+        "31m\x1b]0;x\x07\xff\xfc");
+    const qint64 id = record(e);
+    QString error;
+    const std::optional<JournalEntry> read = open()->entry(id, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->imei.toLatin1(), bytes);
+    EXPECT_EQ(read->deviceId, e.deviceId);
+    EXPECT_EQ(m_journal->list({e.imei, std::nullopt}, &error).size(), 1u);
+}
+
 TEST_P(JournalStores, ListFiltersByImeiAndSince) {
     const qint64 a1 = record(makeEntry(QStringLiteral("A"), kT0));
     const qint64 b1 = record(makeEntry(QStringLiteral("B"), kT0.addMSecs(1)));
@@ -221,11 +243,14 @@ TEST_P(JournalStores, UpdateReplacesOneEntryOnly) {
         << error.toStdString();
 }
 
-TEST_P(JournalStores, ExportCsvQuotesWhatCsvNeedsAndLeavesOutTheStates) {
+TEST_P(JournalStores, ExportCsvKeepsFormulasAsTextEscapesAndLeavesOutTheStates) {
     JournalEntry e = makeEntry(QStringLiteral("A,1"), kT0, "SECRET-BEFORE");
     e.result = QStringLiteral("failed \"C1\", then\nunplugged");
     e.station = QStringLiteral("Höhe");
     e.codesWritten = {QStringLiteral("C1"), QStringLiteral("C2")};
+    e.deviceId = QStringLiteral("=cmd|' /C calc'!A0");
+    e.firmware = QStringLiteral("\x1b[2J");
+    e.profileName = QStringLiteral("@SUM(1).pro");
     e.after = "SECRET-AFTER";
     record(e);
     QString error;
@@ -234,8 +259,19 @@ TEST_P(JournalStores, ExportCsvQuotesWhatCsvNeedsAndLeavesOutTheStates) {
     EXPECT_EQ(QString::fromUtf8(csv).toStdString(),
               "id,time,station,port,imei,device_id,firmware,kind,result,profile,profile_sha256,"
               "codes\n"
-              "1,2026-03-01T10:00:00.250Z,Höhe,,\"A,1\",,,save,"
-              "\"failed \"\"C1\"\", then\nunplugged\",,,C1 C2\n");
+              "1,2026-03-01T10:00:00.250Z,Höhe,,\"A,1\",'=cmd|' /C calc'!A0,\\x1B[2J,save,"
+              "\"failed \"\"C1\"\", then\\x0Aunplugged\",'@SUM(1).pro,,C1 C2\n");
+}
+
+TEST_P(JournalStores, CheckFindsAnIntactJournalAndCountsItsEntries) {
+    for (int i = 0; i < 3; ++i) {
+        record(makeEntry(QString::number(i), kT0, "state"));
+    }
+    QString error;
+    const std::optional<JournalCheck> checked = m_journal->check(&error);
+    ASSERT_TRUE(checked) << error.toStdString();
+    EXPECT_TRUE(checked->problems.isEmpty()) << checked->problems.join('\n').toStdString();
+    EXPECT_EQ(checked->entries, 3);
 }
 
 TEST_P(JournalStores, RefusesAJournalOfANewerSchemaVersion) {
@@ -343,6 +379,147 @@ TEST(SqliteJournal, WritersAtOnceOnANewFileAllSucceedInWalMode) {
         EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+}
+
+// Whatever is wrong with a location, its password never shows.
+TEST(JournalLocations, EveryMessageHidesThePassword) {
+    const char* const locations[] = {
+        "postgresql://u:s3cr%zzet@127.0.0.1/db",  // a percent sign that escapes nothing
+        "postgresql://u:s3cr et@127.0.0.1/db",    // a space
+        "postgresql://u:s3cr#et@127.0.0.1/db",    // a '#' starts a fragment
+        "postgresql://u:s3cr/et@127.0.0.1/db",    // a '/' ends the host part
+        "postgresql://u:s3cr@et@127.0.0.1/db",    // an '@' in the password
+        "postgresql://u:s3cret@127.0.0.1:70000/db",
+        "postgresql://u:s3cret@127.0.0.1:1",     // no database
+        "postgresql://u:s3cret@127.0.0.1:1/db",  // refused by the server
+        "postgres:u:s3cret@127.0.0.1/db",        // no "//"
+        "mysql://u:s3cret@127.0.0.1/db",
+    };
+    for (const char* location : locations) {
+        SCOPED_TRACE(location);
+        QString error;
+        EXPECT_FALSE(Journal::open(QString::fromLatin1(location), &error));
+        EXPECT_FALSE(error.contains(QStringLiteral("s3cr"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("et@"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral(":***@"))) << error.toStdString();
+    }
+}
+
+// A journal file deleted or replaced under a running program: the next entry fails, naming what
+// happened, instead of going into a file nobody will read again.
+TEST(SqliteJournal, NoticesItsFileDeletedOrReplaced) {
+    const struct {
+        const char* name;
+        bool replace;
+        const char* message;
+    } cases[] = {
+        {"deleted", false, "the file was deleted while this program had it open"},
+        {"replaced", true, "the file was replaced by another one while this program had it open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("j.sqlite"));
+        QString error;
+        std::unique_ptr<Journal> journal = Journal::open("sqlite:" + path, &error);
+        ASSERT_TRUE(journal) << error.toStdString();
+        ASSERT_GT(journal->record(makeEntry(QStringLiteral("A"), kT0), &error), 0);
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.replace) {
+            std::unique_ptr<Journal> other = Journal::open("sqlite:" + path, &error);
+            ASSERT_TRUE(other) << error.toStdString();
+        }
+        EXPECT_EQ(journal->record(makeEntry(QStringLiteral("B"), kT0), &error), -1);
+        EXPECT_EQ(error.toStdString(),
+                  "journal sqlite:" + path.toStdString() + ": " + c.message +
+                      (c.replace ? "; nothing is written into the old one (start the program "
+                                   "again to use the new one)"
+                                 : "; nothing is written into a deleted file (start the program "
+                                   "again for a new journal)"));
+    }
+}
+
+// Many processes opening one new journal at once (threads here, each with its own connection,
+// which SQLite locks as it locks processes): every one opens it, none reports a locked database.
+TEST(SqliteJournal, ManyOpenersOfANewFileAllSucceed) {
+    constexpr int kRounds = 12;
+    constexpr int kOpeners = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir dir;
+        const QString location =
+            QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("n.sqlite"));
+        std::vector<QString> errors(kOpeners);
+        std::atomic<int> waiting{kOpeners};
+        {
+            std::vector<std::jthread> openers;
+            for (int i = 0; i < kOpeners; ++i) {
+                openers.emplace_back([&, i] {
+                    waiting.fetch_sub(1);
+                    while (waiting.load() > 0) {
+                        std::this_thread::yield();
+                    }
+                    std::unique_ptr<Journal> journal = Journal::open(location, &errors[i]);
+                    if (journal) {
+                        journal->record(makeEntry(QString::number(i), kT0), &errors[i]);
+                    }
+                });
+            }
+        }
+        for (const QString& error : errors) {
+            EXPECT_TRUE(error.isEmpty()) << "round " << round << ": " << error.toStdString();
+        }
+    }
+}
+
+// The test's own server, stopped and started again under an open journal: the next call reopens
+// the connection; while the server is down calls fail with the location and the cause; Qt's own
+// warnings about a closed database never appear.
+TEST(PostgresJournal, ReconnectsAfterTheServerRestarts) {
+    test::PostgresServer server;
+    const QString skip = server.start();
+    if (!skip.isEmpty()) {
+        GTEST_SKIP() << skip.toStdString();
+    }
+    QString error;
+    const QString location = server.createDatabase(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    static QStringList s_messages;
+    s_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { s_messages << text; });
+    std::unique_ptr<Journal> journal = Journal::open(location, &error);
+    ASSERT_TRUE(journal) << error.toStdString();
+    ASSERT_GT(journal->record(makeEntry(QStringLiteral("1"), kT0), &error), 0);
+
+    ASSERT_EQ(server.stop(), QString());
+    ASSERT_EQ(server.startAgain(), QString());
+    EXPECT_GT(journal->record(makeEntry(QStringLiteral("2"), kT0), &error), 0)
+        << error.toStdString();
+
+    ASSERT_EQ(server.stop(), QString());
+    for (int call = 0; call < 2; ++call) {  // the second finds the connection closed
+        EXPECT_EQ(journal->record(makeEntry(QStringLiteral("lost"), kT0), &error), -1);
+        EXPECT_TRUE(error.startsWith("journal " + location +
+                                     ": the connection dropped and could not be opened again "
+                                     "(3 attempts): "))
+            << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(journal->list({}, &error).empty());
+        EXPECT_FALSE(error.isEmpty());
+    }
+    ASSERT_EQ(server.startAgain(), QString());
+    EXPECT_GT(journal->record(makeEntry(QStringLiteral("3"), kT0), &error), 0)
+        << error.toStdString();
+    error.clear();
+    std::vector<QString> imeis;
+    for (const JournalEntry& e : journal->list({}, &error)) {
+        imeis.push_back(e.imei);
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(imeis, (std::vector<QString>{"1", "2", "3"}));
+    journal.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(s_messages.join('\n').toStdString(), "");
 }
 
 }  // namespace
