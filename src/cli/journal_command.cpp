@@ -10,6 +10,7 @@
 #include <set>
 
 #include "cli/journal_access.h"
+#include "cli/journal_audit.h"
 #include "journal/journal_text.h"
 
 namespace qn470::cli {
@@ -20,6 +21,8 @@ constexpr std::string_view kJournalUsage =
     "       qn470 journal [--journal LOCATION] show [--before OUT.pro] [--after OUT.pro] ID\n"
     "       qn470 journal [--journal LOCATION] export --csv\n"
     "       qn470 journal [--journal LOCATION] check\n"
+    "       qn470 journal [--journal LOCATION] audit [--values FLEET.csv] [--keep CODES]\n"
+    "                                          [--since DATE] [--csv] PROFILE.pro\n"
     "Reads the journal: one entry per load, save, provisioning or restore of a tracker.\n"
     "list prints one line per entry, the fields separated by a tab: id, time (UTC), station,\n"
     "port, IMEI, Device ID, kind, result (- for an empty field). --imei keeps one tracker's\n"
@@ -33,10 +36,16 @@ constexpr std::string_view kJournalUsage =
     "starts with an apostrophe, so it stays text.\n"
     "check runs the database's integrity check (on PostgreSQL: reads every entry) and prints\n"
     "\"ok\" and the number of entries, or each problem found.\n"
+    "audit compares what every tracker in the journal last held (the after state of its newest\n"
+    "entry with one, else the before state) with what PROFILE.pro, its row of --values and its\n"
+    "own values of --keep would give it; one line per IMEI: IMEI, Device ID, time of that state,\n"
+    "ok, differs CODES or unknown (never read whole); --since counts only entries from DATE on;\n"
+    "--csv writes the lines as export --csv writes its fields. A summary goes to standard error.\n"
     "Control characters of stored values are shown as \\xHH; the journal keeps them as they are.\n"
     "LOCATION is sqlite:PATH or postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE; without\n"
     "--journal, $QN470_JOURNAL, else the journal in ~/.local/share/qn470-config.\n"
-    "Exit status: 0 success, 1 check found problems, 2 bad input, an unknown ID or a journal\n"
+    "Exit status: 0 success, 1 check found problems or audit a tracker not ok, 2 bad input, an "
+    "unknown ID or a journal\n"
     "that cannot be opened or read to the end.\n";
 
 // The options each subcommand takes besides --journal; flags take no value.
@@ -45,6 +54,7 @@ const std::map<std::string, std::set<std::string_view>, std::less<>> kSubcommand
     {"show", {"--before", "--after"}},
     {"export", {"--csv"}},
     {"check", {}},
+    {"audit", {"--values", "--keep", "--since", "--csv"}},
 };
 const std::set<std::string_view> kFlags = {"--csv"};
 
@@ -266,7 +276,7 @@ int runJournal(const Arguments& args) {
         return usageError(*error);
     }
     if (options.positional.empty()) {
-        return usageError("missing subcommand (list, show, export or check)");
+        return usageError("missing subcommand (list, show, export, check or audit)");
     }
     const std::string& subcommand = options.positional[0];
     const auto allowed = kSubcommandOptions.find(subcommand);
@@ -278,7 +288,7 @@ int runJournal(const Arguments& args) {
             return usageError(option + " is not an option of journal " + subcommand);
         }
     }
-    const std::size_t wanted = subcommand == "show" ? 2 : 1;
+    const std::size_t wanted = subcommand == "show" || subcommand == "audit" ? 2 : 1;
     if (options.positional.size() != wanted) {
         return usageError(options.positional.size() < wanted ? "missing argument"
                                                              : "too many arguments");
@@ -298,6 +308,28 @@ int runJournal(const Arguments& args) {
     }
     if (subcommand == "check") {
         return runCheck(*journal);
+    }
+    if (subcommand == "audit") {
+        AuditOptions audit;
+        audit.profile = options.positional[1];
+        const auto option = [&](std::string_view name) -> const std::string* {
+            const auto it = options.values.find(name);
+            return it != options.values.end() ? &it->second : nullptr;
+        };
+        if (const std::string* values = option("--values")) {
+            audit.values = *values;
+        }
+        if (const std::string* keep = option("--keep")) {
+            audit.keep = *keep;
+        }
+        if (const std::string* since = option("--since")) {
+            audit.since = parseSince(*since);
+            if (!audit.since) {
+                return badInput("--since " + *since + ": not a date");
+            }
+        }
+        audit.csv = option("--csv") != nullptr;
+        return runAudit(*journal, audit);
     }
     return runExport(*journal);
 }
