@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // qn470 sim: a simulated tracker on a pseudo-terminal.

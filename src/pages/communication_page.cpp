@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "pages/communication_page.h"
 
 #include <QCheckBox>

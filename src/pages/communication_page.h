@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The Communication tab: mobile data connection, server, connection timing, acknowledgements,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "pages/dialog_buttons.h"
 
 #include <QBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "serial/serial_link.h"
 
 #include "config/baud_rate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/views/window_values.h"
 
 #include <algorithm>
